@@ -10,7 +10,6 @@ ENTRY(boot_image_header)
 EXTERN(boot_div0_failure boot_stack_guard_failure boot_overflow_failure)
 /* Ours, not the one in libgcc that returns. */
 EXTERN(__aeabi_idiv0)
-EXTERN(stub_pe_header boot_efi_enter)
 
 SECTIONS
 {
@@ -61,7 +60,6 @@ SECTIONS
     /* The stub runs before anything is cleared, so even its zeros are stored in the file. */
     .data : {
         *libstub.a:*(.data .data.* .bss .bss.*)
-        BYTE(0)
         . = ALIGN(BOOT_FILE_ALIGNMENT);
         boot_data_end = .;
     }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "stub/uefi/base.h"
+
+constexpr EFI_GUID EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID = {
+    0x9042a9de, 0x23dc, 0x4a38, {0x96, 0xfb, 0x7a, 0xde, 0xd0, 0x80, 0x51, 0x6a}};
+
+enum EFI_GRAPHICS_PIXEL_FORMAT : int32_t {
+    PixelRedGreenBlueReserved8BitPerColor = 0,
+    PixelBlueGreenRedReserved8BitPerColor = 1,
+    PixelBitMask = 2,
+    PixelBltOnly = 3,
+};
+
+struct EFI_PIXEL_BITMASK {
+    uint32_t RedMask;
+    uint32_t GreenMask;
+    uint32_t BlueMask;
+    uint32_t ReservedMask;
+};
+UEFI_ASSERT_SIZE(EFI_PIXEL_BITMASK, 16);
+UEFI_ASSERT_OFFSET(EFI_PIXEL_BITMASK, ReservedMask, 12);
+
+struct EFI_GRAPHICS_OUTPUT_MODE_INFORMATION {
+    uint32_t Version;
+    uint32_t HorizontalResolution;
+    uint32_t VerticalResolution;
+    EFI_GRAPHICS_PIXEL_FORMAT PixelFormat;
+    EFI_PIXEL_BITMASK PixelInformation;
+    uint32_t PixelsPerScanLine;
+};
+UEFI_ASSERT_SIZE(EFI_GRAPHICS_OUTPUT_MODE_INFORMATION, 36);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_MODE_INFORMATION, PixelFormat, 12);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_MODE_INFORMATION, PixelInformation, 16);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_MODE_INFORMATION, PixelsPerScanLine, 32);
+
+struct EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE {
+    uint32_t MaxMode;
+    uint32_t Mode;
+    EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* Info;
+    UINTN SizeOfInfo;
+    EFI_PHYSICAL_ADDRESS FrameBufferBase;
+    UINTN FrameBufferSize;
+};
+UEFI_ASSERT_SIZE(EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE, 32);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE, Info, 8);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE, FrameBufferBase, 16);
+
+struct EFI_GRAPHICS_OUTPUT_PROTOCOL {
+    EFI_STATUS(*QueryMode)
+    (EFI_GRAPHICS_OUTPUT_PROTOCOL* This, uint32_t ModeNumber, UINTN* SizeOfInfo,
+     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** Info);
+    EFI_STATUS (*SetMode)(EFI_GRAPHICS_OUTPUT_PROTOCOL* This, uint32_t ModeNumber);
+    void* Blt;
+    EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE* Mode;
+};
+UEFI_ASSERT_SIZE(EFI_GRAPHICS_OUTPUT_PROTOCOL, 16);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_PROTOCOL, SetMode, 4);
+UEFI_ASSERT_OFFSET(EFI_GRAPHICS_OUTPUT_PROTOCOL, Mode, 12);
