@@ -73,7 +73,7 @@ EFI_STATUS grow(file_buffer* buffer, uint64_t more) {
         const EFI_STATUS status = allocate_within_limits(*buffer, new_size, &new_address);
         if (status != EFI_SUCCESS)
             return status;
-        if (buffer->size > 0) {
+        if (buffer->address != 0) {
             memcpy(reinterpret_cast<void*>(new_address), reinterpret_cast<void*>(buffer->address),
                    buffer->size);
             stub_free_pages(buffer->size, buffer->address);

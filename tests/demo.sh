@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the image around the test kernel and boots it in QEMU. Fails when the boot does.
+# Builds the image around the test kernel and boots it in QEMU, on both roads. Fails when a boot does.
 # Usage: demo.sh ARM_BUILD_DIR OUTPUT_DIR
 set -euo pipefail
 root=$(dirname "$0")/..
@@ -20,3 +20,14 @@ mkdir -p "$out"
 
 echo "== A boot loader jumps to $out/kelvo.img"
 boot -M virt || fail "the image did not boot from a boot loader"
+
+echo
+echo "== UEFI firmware starts the same file"
+firmware=/usr/share/AAVMF/AAVMF32
+echo "An initial RAM disk." >"$out/initrd"
+# The firmware's screen controls would clear the terminal, so they are taken out.
+boot -M virt,highmem=off -serial stdio -device ramfb -device virtio-rng-pci \
+    -drive "if=pflash,format=raw,readonly=on,file=${firmware}_CODE.fd" \
+    -drive "if=pflash,format=raw,snapshot=on,file=${firmware}_VARS.fd" \
+    -initrd "$out/initrd" -append "console=ttyAMA0 video=efifb:auto" |
+    sed -E 's/\x1b\[[0-9;=]*[A-Za-z]|\r//g' || fail "the image did not boot from UEFI firmware"

@@ -5,7 +5,7 @@ source "$(dirname "$0")/common.sh"
 
 packages=(
     cmake ninja-build gcc-arm-none-eabi binutils-arm-none-eabi xz-utils bzip2 # the image
-    qemu-system-arm qemu-efi-arm u-boot-qemu swtpm                            # machines
+    qemu-system-arm seabios qemu-efi-arm u-boot-qemu swtpm                    # machines
     g++ libgtest-dev libgmock-dev libunicorn-dev clang-format clang-tidy      # tests
 )
 

@@ -7,6 +7,7 @@
 #include "tests/arm/instruction_counter.h"
 #include "tests/arm/kernel/checksum.h"
 #include "tests/arm/kernel/report.h"
+#include "tests/arm/kernel/uefi.h"
 
 struct entry_registers {
     boot_kernel_handover handover;
@@ -64,5 +65,7 @@ extern "C" [[noreturn]] void kernel_main(const entry_registers* registers,
     const auto* fdt = reinterpret_cast<const void*>(handover.devicetree);
     const bool has_devicetree = fdt != nullptr && fdt_check_header(fdt) == 0;
     report_text("devicetree", has_devicetree ? "valid" : "none");
+    if (has_devicetree)
+        good &= report_uefi_hand_over(fdt);
     finish(good);
 }
