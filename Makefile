@@ -8,7 +8,7 @@ $(foreach name,$(SETTINGS),$(eval override $(name) := $$(value $(name))))
 export $(SETTINGS)
 MAKEOVERRIDES :=
 
-.PHONY: run test image setup clean
+.PHONY: run test bench image setup clean
 .NOTPARALLEL:
 
 run: setup
@@ -19,6 +19,11 @@ test: setup
 	@tools/build-code.sh "$$BUILD_DIR" test_programs
 	@tools/build-host.sh "$$BUILD_DIR" all
 	@ctest --test-dir "$$BUILD_DIR/host" --parallel "$$(nproc)" --output-on-failure --no-tests=error
+
+bench: setup
+	@tools/build-code.sh "$$BUILD_DIR" test_programs
+	@tools/build-host.sh "$$BUILD_DIR" bench
+	@"$$BUILD_DIR/host/bench"
 
 image:
 	@image/make-image.sh "$$BUILD_DIR" "$$KERNEL" "$$KERNEL_BSS_SIZE" "$${OUT:-$$BUILD_DIR/kelvo.img}"

@@ -59,7 +59,8 @@ SECTIONS
     }
     /* The stub runs before anything is cleared, so even its zeros are stored in the file. */
     .data : {
-        *libstub.a:*(.data .data.* .bss .bss.*)
+        *libstub.a:*(.data .data.*)
+        *libstub.a:*(.bss .bss.*)
         . = ALIGN(BOOT_FILE_ALIGNMENT);
         boot_data_end = .;
     }

@@ -18,15 +18,15 @@ bool has_lpae() {
 }
 
 EFI_STATUS install_record_if_supported() {
-    const EFI_STATUS status = stub_boot_services()->InstallConfigurationTable(
-        &KELVO_CPU_MODE_TABLE_GUID, stub_cpu_mode_table);
+    const EFI_STATUS status =
+        stub_install_config_table(KELVO_CPU_MODE_TABLE_GUID, stub_cpu_mode_table);
     if (status != EFI_SUCCESS) {
         stub_print_message(STUB_ERROR "install_configuration_table() failed\n");
         return status;
     }
     if (!has_lpae()) {
         stub_print_message(STUB_ERROR "This LPAE kernel is not supported by your CPU\n");
-        stub_boot_services()->InstallConfigurationTable(&KELVO_CPU_MODE_TABLE_GUID, nullptr);
+        stub_withdraw_config_table(KELVO_CPU_MODE_TABLE_GUID);
         return EFI_UNSUPPORTED;
     }
     return EFI_SUCCESS;
@@ -51,7 +51,7 @@ EFI_STATUS stub_check_cpu_mode() {
     stub_cpu_mode_table->sctlr_at_entry = sctlr;
     status = install_record_if_supported();
     if (status != EFI_SUCCESS)
-        stub_boot_services()->FreePool(stub_cpu_mode_table);
+        stub_free_pool(stub_cpu_mode_table);
     return status;
 }
 

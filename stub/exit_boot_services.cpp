@@ -84,7 +84,7 @@ EFI_STATUS stub_leave_boot_services(EFI_HANDLE image_handle, const stub_memory_m
         return status;
     status = routine(refs, context);
     if (status != EFI_SUCCESS) {
-        stub_boot_services()->FreePool(*refs->map);
+        stub_free_pool(*refs->map);
         return status;
     }
     status = stub_boot_services()->ExitBootServices(image_handle, *refs->key);
@@ -129,7 +129,7 @@ EFI_STATUS stub_build_fdt_and_exit(EFI_HANDLE image_handle, const void** new_fdt
     const exit_request request = {
         image_handle, source_fdt, source_size, {command_line, initrd_addr, initrd_size}};
     if (!allocate_tree_and_exit(request, &refs, &context)) {
-        stub_boot_services()->FreePool(context.runtime_map);
+        stub_free_pool(context.runtime_map);
         return EFI_LOAD_ERROR;
     }
 

@@ -1,4 +1,5 @@
-// The stub's way to the firmware.
+// The stub's way to the firmware. The services that many steps use have a function here, since each
+// call through the tables costs five instructions more.
 #pragma once
 
 #include "stub/uefi/system_table.h"
@@ -13,12 +14,26 @@ inline EFI_BOOT_SERVICES* stub_boot_services() {
 // The first configuration table with this GUID, or null.
 void* stub_find_config_table(EFI_GUID guid);
 
-// The services that answer through a void**, for typed pointers.
+[[nodiscard]] EFI_STATUS stub_install_config_table(const EFI_GUID& guid, void* table);
+void stub_withdraw_config_table(const EFI_GUID& guid);
+
+// `*size` is the room in `handles` and then what they take, in bytes.
+[[nodiscard]] EFI_STATUS stub_locate_handles(const EFI_GUID& protocol, UINTN* size,
+                                             EFI_HANDLE* handles);
+
+[[nodiscard]] EFI_STATUS stub_allocate_pool(EFI_MEMORY_TYPE type, UINTN size, void** block);
+void stub_free_pool(void* block);
+
+[[nodiscard]] EFI_STATUS stub_handle_protocol(EFI_HANDLE handle, const EFI_GUID& guid,
+                                              void** protocol);
+[[nodiscard]] EFI_STATUS stub_locate_protocol(const EFI_GUID& guid, void** protocol);
+
+// The three that answer through a void**, for typed pointers.
 
 template <typename Block>
 [[nodiscard]] EFI_STATUS stub_allocate_pool(EFI_MEMORY_TYPE type, UINTN size, Block** block) {
     void* memory = nullptr;
-    const EFI_STATUS status = stub_boot_services()->AllocatePool(type, size, &memory);
+    const EFI_STATUS status = stub_allocate_pool(type, size, &memory);
     *block = static_cast<Block*>(memory);
     return status;
 }
@@ -27,7 +42,7 @@ template <typename Protocol>
 [[nodiscard]] EFI_STATUS stub_handle_protocol(EFI_HANDLE handle, const EFI_GUID& guid,
                                               Protocol** protocol) {
     void* interface = nullptr;
-    const EFI_STATUS status = stub_boot_services()->HandleProtocol(handle, &guid, &interface);
+    const EFI_STATUS status = stub_handle_protocol(handle, guid, &interface);
     *protocol = static_cast<Protocol*>(interface);
     return status;
 }
@@ -35,7 +50,7 @@ template <typename Protocol>
 template <typename Protocol>
 [[nodiscard]] EFI_STATUS stub_locate_protocol(const EFI_GUID& guid, Protocol** protocol) {
     void* interface = nullptr;
-    const EFI_STATUS status = stub_boot_services()->LocateProtocol(&guid, nullptr, &interface);
+    const EFI_STATUS status = stub_locate_protocol(guid, &interface);
     *protocol = static_cast<Protocol*>(interface);
     return status;
 }

@@ -67,7 +67,7 @@ EFI_STATUS stub_alloc_lowest_fit(uint32_t size, uint32_t alignment, uint32_t* ad
             break;
         }
     }
-    stub_boot_services()->FreePool(map);
+    stub_free_pool(map);
     return status;
 }
 

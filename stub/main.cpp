@@ -102,13 +102,14 @@ void release(const stub_run& run) {
     stub_free_pages(run.reserve_size, run.reserve_addr);
     stub_drop_framebuffer_info(run.framebuffer);
     if (run.command_line != nullptr)
-        stub_boot_services()->FreePool(run.command_line);
+        stub_free_pool(run.command_line);
 }
 
 } // namespace
 
 // The PE/COFF entry point. Returns only for a failure before the exit from boot services.
-extern "C" EFI_STATUS stub_firmware_entry(EFI_HANDLE image_handle, EFI_SYSTEM_TABLE* system_table) {
+extern "C" [[gnu::externally_visible]] EFI_STATUS
+stub_firmware_entry(EFI_HANDLE image_handle, EFI_SYSTEM_TABLE* system_table) {
     stub_system_table = system_table;
     if (system_table->Hdr.Signature != EFI_SYSTEM_TABLE_SIGNATURE)
         return EFI_INVALID_PARAMETER;

@@ -46,7 +46,7 @@ EFI_STATUS stub_fetch_memory_map(const stub_memory_map_refs* refs) {
             *refs->map = buffer;
             return EFI_SUCCESS;
         }
-        stub_boot_services()->FreePool(buffer);
+        stub_free_pool(buffer);
         if (status != EFI_SUCCESS && status != EFI_BUFFER_TOO_SMALL)
             return status;
 

@@ -13,7 +13,6 @@ void stub_install_memreserve_table() {
         return;
     }
     *record = {.capacity = 0, .count = 0, .next = 0};
-    if (stub_boot_services()->InstallConfigurationTable(&KELVO_MEMRESERVE_TABLE_GUID, record) !=
-        EFI_SUCCESS)
+    if (stub_install_config_table(KELVO_MEMRESERVE_TABLE_GUID, record) != EFI_SUCCESS)
         stub_print_message(STUB_ERROR "Failed to install memreserve config table!\n");
 }

@@ -65,6 +65,6 @@ EFI_STATUS stub_parse_command_line(const char* command_line) {
     memcpy(copy, command_line, length);
     copy[length] = '\0';
     apply_options(copy);
-    stub_boot_services()->FreePool(copy);
+    stub_free_pool(copy);
     return EFI_SUCCESS;
 }

@@ -57,17 +57,12 @@ void disable_if_bridge(EFI_HANDLE handle) {
         stub_print_message(STUB_ERROR "Failed to disable PCI busmastering\n");
 }
 
-EFI_STATUS locate_devices(UINTN* size, EFI_HANDLE* handles) {
-    return stub_boot_services()->LocateHandle(ByProtocol, &EFI_PCI_IO_PROTOCOL_GUID, nullptr, size,
-                                              handles);
-}
-
 void report_locate_failure() {
     stub_print_message(STUB_ERROR "Failed to locate PCI I/O handles'\n");
 }
 
 void shut_devices_off(EFI_HANDLE* handles, UINTN size) {
-    if (locate_devices(&size, handles) != EFI_SUCCESS) {
+    if (stub_locate_handles(EFI_PCI_IO_PROTOCOL_GUID, &size, handles) != EFI_SUCCESS) {
         report_locate_failure();
         return;
     }
@@ -83,7 +78,7 @@ void shut_devices_off(EFI_HANDLE* handles, UINTN size) {
 
 void stub_disable_pci_bus_mastering() {
     UINTN size = 0;
-    const EFI_STATUS status = locate_devices(&size, nullptr);
+    const EFI_STATUS status = stub_locate_handles(EFI_PCI_IO_PROTOCOL_GUID, &size, nullptr);
     if (status == EFI_SUCCESS || status == EFI_NOT_FOUND)
         return;
     if (status != EFI_BUFFER_TOO_SMALL) {
@@ -97,5 +92,5 @@ void stub_disable_pci_bus_mastering() {
         return;
     }
     shut_devices_off(pci_handle, size);
-    stub_boot_services()->FreePool(pci_handle);
+    stub_free_pool(pci_handle);
 }

@@ -31,7 +31,7 @@ EFI_STATUS fill_and_install(stub_rng_seed_record* record, EFI_RNG_PROTOCOL* rng,
     record->size = fresh_size + earlier_size;
     if (earlier_size > 0)
         memcpy(seed_of(record) + fresh_size, seed_of(earlier), earlier_size);
-    return stub_boot_services()->InstallConfigurationTable(&KELVO_RNG_SEED_TABLE_GUID, record);
+    return stub_install_config_table(KELVO_RNG_SEED_TABLE_GUID, record);
 }
 
 EFI_STATUS install_new_record(EFI_RNG_PROTOCOL* rng, stub_rng_seed_record* earlier,
@@ -46,7 +46,7 @@ EFI_STATUS install_new_record(EFI_RNG_PROTOCOL* rng, stub_rng_seed_record* earli
     status = fill_and_install(record, rng, earlier, earlier_size);
     if (status != EFI_SUCCESS) {
         memset(record, 0, record_size);
-        stub_boot_services()->FreePool(record);
+        stub_free_pool(record);
         stub_print_message(STUB_WARNING "Failed to obtain seed from EFI_RNG_PROTOCOL\n");
     }
     return status;
@@ -70,7 +70,7 @@ EFI_STATUS stub_install_rng_seed() {
         stub_print_message(STUB_WARNING "Retaining bootloader-supplied seed only");
     if (status == EFI_SUCCESS && earlier_size > 0) {
         memset(seed_of(earlier), 0, earlier_size);
-        stub_boot_services()->FreePool(earlier);
+        stub_free_pool(earlier);
     }
     return status;
 }

@@ -154,7 +154,6 @@ void stub_install_tpm_log() {
         return;
     }
     fill_record(record, log, log_size);
-    if (stub_boot_services()->InstallConfigurationTable(&KELVO_TPM_LOG_TABLE_GUID, record) !=
-        EFI_SUCCESS)
-        stub_boot_services()->FreePool(record);
+    if (stub_install_config_table(KELVO_TPM_LOG_TABLE_GUID, record) != EFI_SUCCESS)
+        stub_free_pool(record);
 }

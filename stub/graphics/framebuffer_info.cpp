@@ -34,9 +34,8 @@ stub_framebuffer_info_record* stub_create_framebuffer_info() {
     if (stub_allocate_pool(EfiRuntimeServicesData, sizeof(*record), &record) != EFI_SUCCESS)
         return nullptr;
     memset(record, 0, sizeof(*record));
-    if (stub_boot_services()->InstallConfigurationTable(&KELVO_FRAMEBUFFER_INFO_TABLE_GUID,
-                                                        record) != EFI_SUCCESS) {
-        stub_boot_services()->FreePool(record);
+    if (stub_install_config_table(KELVO_FRAMEBUFFER_INFO_TABLE_GUID, record) != EFI_SUCCESS) {
+        stub_free_pool(record);
         return nullptr;
     }
     return record;
@@ -61,6 +60,6 @@ void stub_fill_framebuffer_info(stub_framebuffer_info_record* record,
 void stub_drop_framebuffer_info(stub_framebuffer_info_record* record) {
     if (record == nullptr)
         return;
-    stub_boot_services()->InstallConfigurationTable(&KELVO_FRAMEBUFFER_INFO_TABLE_GUID, nullptr);
-    stub_boot_services()->FreePool(record);
+    stub_withdraw_config_table(KELVO_FRAMEBUFFER_INFO_TABLE_GUID);
+    stub_free_pool(record);
 }

@@ -16,7 +16,7 @@ bool query_mode(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t mode, mode_inform
     if (output->QueryMode(output, mode, &size, &answer) != EFI_SUCCESS)
         return false;
     *info = *answer;
-    stub_boot_services()->FreePool(answer);
+    stub_free_pool(answer);
     return true;
 }
 

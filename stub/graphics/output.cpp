@@ -35,8 +35,7 @@ EFI_GRAPHICS_OUTPUT_PROTOCOL* choose_output(const EFI_HANDLE* handles, UINTN cou
 
 EFI_STATUS set_up_from_handles(stub_framebuffer_info_record* record, const EFI_GUID* protocol,
                                EFI_HANDLE* handles, UINTN size) {
-    const EFI_STATUS status =
-        stub_boot_services()->LocateHandle(ByProtocol, protocol, nullptr, &size, handles);
+    const EFI_STATUS status = stub_locate_handles(*protocol, &size, handles);
     if (status != EFI_SUCCESS)
         return status;
     EFI_GRAPHICS_OUTPUT_PROTOCOL* output =
@@ -60,14 +59,14 @@ EFI_STATUS stub_setup_graphics_output(stub_framebuffer_info_record* record,
     if (status != EFI_SUCCESS)
         return status;
     status = set_up_from_handles(record, protocol, handles, handles_size);
-    stub_boot_services()->FreePool(handles);
+    stub_free_pool(handles);
     return status;
 }
 
 stub_framebuffer_info_record* stub_set_up_graphics() {
     UINTN handles_size = 0;
-    if (stub_boot_services()->LocateHandle(ByProtocol, &EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, nullptr,
-                                           &handles_size, nullptr) != EFI_BUFFER_TOO_SMALL)
+    if (stub_locate_handles(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, &handles_size, nullptr) !=
+        EFI_BUFFER_TOO_SMALL)
         return nullptr;
     stub_framebuffer_info_record* record = stub_create_framebuffer_info();
     if (record == nullptr)

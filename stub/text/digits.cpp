@@ -2,6 +2,16 @@
 
 namespace {
 
+// Multiplying by the rounded-up reciprocal is exact for every 32-bit value. Optimising for size,
+// the compiler would call a division routine.
+uint32_t divide_by_10(uint32_t value) {
+    return static_cast<uint32_t>(value * ((uint64_t{1} << 35) / 10 + 1) >> 35);
+}
+
+uint32_t divide_by_10000(uint32_t value) {
+    return static_cast<uint32_t>(value * ((uint64_t{1} << 45) / 10000 + 1) >> 45);
+}
+
 // Adds up the value's 16-bit parts in base 10000, in which their place values are:
 //   2^16 =           6 5536
 //   2^32 =     42 9496 7296
@@ -29,14 +39,16 @@ char* emit_decimal(char* end, uint64_t value) {
 
 void stub_emit_four_digits(char* end, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
+        const uint32_t rest = divide_by_10(value);
+        *--end = static_cast<char>('0' + value - rest * 10);
+        value = rest;
     }
 }
 
 uint32_t stub_emit_digit_group(char* end, uint32_t value) {
-    stub_emit_four_digits(end, value % 10000);
-    return value / 10000;
+    const uint32_t rest = divide_by_10000(value);
+    stub_emit_four_digits(end, value - rest * 10000);
+    return rest;
 }
 
 char* stub_emit_digits(char* end, uint64_t value, uint32_t base, bool lower_case) {

@@ -1,4 +1,4 @@
-// The digits of an integer, without 64-bit division.
+// The digits of an integer, without a division.
 #pragma once
 
 #include <stdint.h>

@@ -5,6 +5,9 @@
 #define PMCNTENSET 0, c9, c12, 1
 #define PMCCNTR 0, c9, c13, 0
 
+// Where decoder_probe.S leaves its count for the test kernel.
+#define TPIDRURW 0, c13, c0, 2
+
 #define PMCR_E (1 << 0)
 #define PMCR_C (1 << 2)
 #define PMCNTENSET_C 0x80000000

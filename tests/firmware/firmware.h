@@ -27,7 +27,7 @@ public:
     // Starts the image, and throws unless the kernel is entered.
     void boot();
 
-    // Calls one routine of the stub.
+    // Calls one routine of the stub, in image_with_every_routine().
     Status call(const std::string& routine, const std::vector<uint32_t>& arguments);
 
     // What happened.

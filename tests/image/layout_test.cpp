@@ -88,6 +88,10 @@ TEST(Layout, PeHeaderDeclaresTheWorkMemory) {
     EXPECT_EQ(image.file.size() % 512, 0U);
 }
 
+TEST(Layout, EverythingBeforeThePayloadFitsIn48KiB) {
+    EXPECT_LE(small_image()["boot_payload"], 48 * KiB);
+}
+
 TEST(Layout, PayloadIsOneStreamThatXzReads) {
     const Image& image = small_image();
     const Bytes stream = image.file.substr(image["boot_payload"],

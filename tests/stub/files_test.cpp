@@ -124,7 +124,7 @@ TEST(Files, ImpossibleSizesFailCleanly) {
 
 TEST(Files, HardLimitIsTriedOnlyWhenThereIsNoRoomBelowTheSoftOne) {
     for (const Status refusal : {Status::out_of_resources, Status::not_found}) {
-        Firmware firmware("x=a");
+        Firmware firmware("x=a", Firmware::default_regions(), image_with_every_routine());
         add_volume(firmware, {{"a", {"bytes"}}});
         firmware.fail("AllocatePages", refusal);
         const uint32_t option = firmware.memory.place(Bytes("x\0=\0", 4));

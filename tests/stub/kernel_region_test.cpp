@@ -92,7 +92,7 @@ TEST(MemoryMap, ImpossibleDescriptorSizeIsRefused) {
 }
 
 TEST(Pages, SizesAndLimitsAreRoundedWithoutWrapping) {
-    Firmware firmware;
+    Firmware firmware("", Firmware::default_regions(), image_with_every_routine());
     const uint32_t result = firmware.memory.allocate_pool(MemoryType::loader_data, 4);
     for (const auto& [size, maximum] : {std::pair{1U, 0xffffffffU}, {4097, 0x81000000}})
         EXPECT_EQ(firmware.call("stub_alloc_pages_below", {size, result, maximum}),
@@ -107,12 +107,6 @@ TEST(Pages, SizesAndLimitsAreRoundedWithoutWrapping) {
 
     EXPECT_ANY_THROW(firmware.call("stub_free_pages", {0xffffffff, 0x80ffe000}));
     EXPECT_THAT(firmware.calls_to("FreePages"), ElementsAre("0x80ffe000, 1048576"));
-}
-
-// No boot calls these two, so the usual link drops them.
-const Image& image_with_every_routine() {
-    static const Image image = build_image("kernel", {"--no-gc-sections"});
-    return image;
 }
 
 TEST(MoveImage, PrefersTheGivenAddressAndFallsBackToTheLowestFit) {

@@ -59,3 +59,10 @@ const Image& small_image() {
     static const Image image = build_image(sample_bytes(6 * KiB + 3));
     return image;
 }
+
+const Image& image_with_every_routine() {
+    static const Image image =
+        build_image("kernel", {"--no-gc-sections", "--undefined=stub_firmware_entry",
+                               arm_program_dir / "libstub.a"});
+    return image;
+}

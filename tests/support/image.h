@@ -31,3 +31,6 @@ const Image& test_kernel_image();
 // Around 6 KiB that never run, for the simulated machine. That is less than the smallest modelled
 // cache, so nothing but a clean gets all of it to memory.
 const Image& small_image();
+
+// With each routine of the stub left whole, even those that no boot calls.
+const Image& image_with_every_routine();

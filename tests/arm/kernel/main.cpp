@@ -54,8 +54,10 @@ extern "C" [[noreturn]] void kernel_main(const entry_registers* registers,
     report_hex("r0", handover.zero);
     report_hex("r1", handover.machine_type);
     report_hex("r2", handover.devicetree);
-    if (handover.machine_type == MACHINE_TYPE_COUNT_INSTRUCTIONS)
+    if (handover.machine_type == MACHINE_TYPE_COUNT_INSTRUCTIONS) {
         report_decimal("instructions", registers->instruction_count);
+        report_decimal("instructions in the decoder", CP15_READ(TPIDRURW));
+    }
 
     bool good = handover.zero == 0;
     good &= run_address % BOOT_KERNEL_ALIGNMENT == BOOT_KERNEL_TEXT_OFFSET;
