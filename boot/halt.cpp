@@ -3,14 +3,16 @@
 // noipa: the calls and their arguments must survive, though the body is empty.
 [[gnu::noipa]] void boot_put_string(const char* /*text*/) {}
 
-void boot_halt(const char* message) {
+// noipa: one copy, so one label.
+[[gnu::noipa]] void boot_halt(const char* message) {
     boot_put_string("\n\n");
     boot_put_string(message);
     boot_put_string("\n\n -- System halted");
 
-    // Whoever attaches a debugger to the silent board needs no symbols to find the reason.
+    // Whoever attaches a debugger to the silent board needs no symbols to find the reason, and
+    // learns from the label where the image has moved to.
     register const char* reason asm("r0") = message;
-    asm volatile("b ." : : "r"(reason));
+    asm volatile("boot_halt_loop: b ." : : "r"(reason));
     __builtin_unreachable();
 }
 
