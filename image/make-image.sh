@@ -35,7 +35,7 @@ digits=${BASH_REMATCH[1]}
 bss_size=$(($base#$digits))
 (($(wc -c <"$kernel") + bss_size <= max_size)) || fail_too_large
 
-[[ -n $out && ! -d $out && $out != */ ]] || fail "OUT is '$out': name the image's file with OUT="
+[[ $out != */ && (-f $out || ! -e $out) ]] || fail "OUT is '$out': name the image's file with OUT="
 [[ ! $out -ef $kernel ]] || fail "OUT is the kernel itself: name another file with OUT="
 
 "$here/../tools/build-code.sh" "$build" image_code
