@@ -1,10 +1,9 @@
 # A thin front: README.md describes the targets, and the scripts and CMake do the work.
 
-BUILD_DIR ?= build
-
 # The settings reach the scripts through the environment and unexpanded, so any path is safe.
 SETTINGS := BUILD_DIR OUT KERNEL KERNEL_BSS_SIZE XZ_EMBEDDED_DIR LIBFDT_DIR
 $(foreach name,$(SETTINGS),$(eval override $(name) := $$(value $(name))))
+override BUILD_DIR := $(or $(BUILD_DIR),build)
 export $(SETTINGS)
 MAKEOVERRIDES :=
 

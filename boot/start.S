@@ -4,7 +4,9 @@
 
 #define MEMORY_START_GUESS_MASK 0xf8000000      /* a multiple of 128 MiB */
 #define MOVE_BLOCK_SIZE 32
-#define DEFERRAL_GAP 0x100000                   /* covers the stack and the work memory */
+
+@ A run address this far above the variables has its page table clear of stack and work memory.
+#define DEFERRAL_DISTANCE (0x100000 + BOOT_PAGE_TABLE_SIZE)
 
 @ The payload's size word follows the stream directly, so it may be unaligned.
 @ Changes: rd, r0, r2
@@ -168,7 +170,7 @@ object boot_start_literals
 .Ldata_end_distance:
         .word   boot_data_end - .Lstack_top_distance
 .Ldeferral_headroom:
-        .word   boot_zero_init_area_end - boot_move_if_overlapping + DEFERRAL_GAP + BOOT_PAGE_TABLE_SIZE
+        .word   boot_zero_init_area_end - boot_move_if_overlapping + DEFERRAL_DISTANCE
 .Lsize_word_distance:
         .word   boot_payload_size_word - .Lsize_word_distance
 end_object boot_start_literals

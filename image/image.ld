@@ -110,7 +110,8 @@ ASSERT(boot_start == BOOT_CODE_OFFSET
        && boot_efi_stack_distance < boot_hyp_stub_vectors,
        "the start code is out of order: the move and the clean in boot_efi_enter depend on it")
 
-ASSERT(boot_cache_code_end - boot_fixup_and_decompress + BOOT_MOVE_ALIGNMENT - 1 <= BOOT_MOVE_MARGIN,
+ASSERT(boot_cache_code_end - boot_fixup_and_decompress + BOOT_MOVE_ALIGNMENT - 1
+       <= BOOT_MOVE_MARGIN,
        "the moved copy could overwrite cache code that still runs from the old place")
 
 ASSERT(ABSOLUTE(boot_handover_vectors) % HVBAR_ALIGNMENT == 0
@@ -127,7 +128,7 @@ ASSERT(boot_work_memory_end - boot_data_end == BOOT_RAM_AFTER_FILE,
        "the RAM needed after the file is no longer what loaders are told to leave")
 
 ASSERT(SIZEOF(.stray_data) == 0,
-       "a variable or constructor outside the stub and boot_zero_init_area: nothing would set it up")
+       "a stray variable, constructor or compiler-made GOT: nothing would set it up")
 
 /* The boot path runs on ARMv4, and so calls neither the stub nor libgcc. */
 NOCROSSREFS_TO(.text.stub .start .text.early .text.decompress)

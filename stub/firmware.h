@@ -1,5 +1,5 @@
-// The stub's way to the firmware. The services that many steps use have a function here, since each
-// call through the tables costs five instructions more.
+// The stub's way to the firmware. The services that many steps use have a function here, which is
+// smaller than following the tables at each call.
 #pragma once
 
 #include "stub/uefi/system_table.h"

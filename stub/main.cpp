@@ -70,7 +70,7 @@ EFI_STATUS run_steps(EFI_HANDLE image_handle, stub_run* run) {
         return status;
     stub_print_message(STUB_INFO "Booting Kelvo Kernel...\n");
 
-    run->framebuffer = stub_set_up_graphics();
+    run->framebuffer = stub_provide_framebuffer();
     status = stub_reserve_kernel_region(&run->image_addr, &run->image_size, &run->reserve_addr,
                                         &run->reserve_size);
     if (status != EFI_SUCCESS)

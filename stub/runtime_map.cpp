@@ -40,8 +40,7 @@ uint64_t take_virtual_range(const EFI_MEMORY_DESCRIPTOR& region, uint64_t* next_
 } // namespace
 
 void stub_read_runtime_properties() {
-    // Such firmware splits each runtime image into code and data regions, which must not drift
-    // apart.
+    // Such firmware splits a runtime image into code and data regions that must stay together.
     const auto* properties =
         static_cast<const EFI_PROPERTIES_TABLE*>(stub_find_config_table(EFI_PROPERTIES_TABLE_GUID));
     stub_identity_runtime_map =

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the image around the test kernel and boots it in QEMU, on both roads. Fails when a boot does.
+# Builds the image around the test kernel and boots it on both roads. Fails when a boot does.
 # Usage: demo.sh ARM_BUILD_DIR OUTPUT_DIR
 set -euo pipefail
 root=$(dirname "$0")/..

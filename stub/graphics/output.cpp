@@ -63,7 +63,7 @@ EFI_STATUS stub_setup_graphics_output(stub_framebuffer_info_record* record,
     return status;
 }
 
-stub_framebuffer_info_record* stub_set_up_graphics() {
+stub_framebuffer_info_record* stub_provide_framebuffer() {
     UINTN handles_size = 0;
     if (stub_locate_handles(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, &handles_size, nullptr) !=
         EFI_BUFFER_TOO_SMALL)

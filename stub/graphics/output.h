@@ -4,7 +4,7 @@
 #include "stub/graphics/framebuffer_info.h"
 
 // The filled and installed record, or null: graphics never ends a boot.
-stub_framebuffer_info_record* stub_set_up_graphics();
+stub_framebuffer_info_record* stub_provide_framebuffer();
 
 // Fills the record from one of the handles with this protocol, which take `handles_size` bytes. A
 // request that cannot be met is reported, and is no failure.

@@ -5,8 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// The layouts are those of 32-bit firmware. The stub's text handling also compiles for 64-bit
-// hosts.
+// The layouts are those of 32-bit firmware, and hold wherever pointers have that size.
 #define UEFI_ASSERT_SIZE(record, size) static_assert(sizeof(void*) != 4 || sizeof(record) == (size))
 #define UEFI_ASSERT_OFFSET(record, member, offset)                                                 \
     static_assert(sizeof(void*) != 4 || offsetof(record, member) == (offset))

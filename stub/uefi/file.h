@@ -12,15 +12,14 @@ constexpr uint64_t EFI_FILE_MODE_READ = 1;
 // Up to the last member that the stub calls.
 struct EFI_FILE_PROTOCOL {
     uint64_t Revision;
-    EFI_STATUS(*Open)
-    (EFI_FILE_PROTOCOL* This, EFI_FILE_PROTOCOL** NewHandle, const CHAR16* FileName,
-     uint64_t OpenMode, uint64_t Attributes);
+    EFI_STATUS (*Open)(EFI_FILE_PROTOCOL* This, EFI_FILE_PROTOCOL** NewHandle,
+                       const CHAR16* FileName, uint64_t OpenMode, uint64_t Attributes);
     EFI_STATUS (*Close)(EFI_FILE_PROTOCOL* This);
     void* Delete;
     EFI_STATUS (*Read)(EFI_FILE_PROTOCOL* This, UINTN* BufferSize, void* Buffer);
     void *Write, *GetPosition, *SetPosition;
-    EFI_STATUS(*GetInfo)
-    (EFI_FILE_PROTOCOL* This, const EFI_GUID* InformationType, UINTN* BufferSize, void* Buffer);
+    EFI_STATUS (*GetInfo)(EFI_FILE_PROTOCOL* This, const EFI_GUID* InformationType,
+                          UINTN* BufferSize, void* Buffer);
 };
 UEFI_ASSERT_SIZE(EFI_FILE_PROTOCOL, 40);
 UEFI_ASSERT_OFFSET(EFI_FILE_PROTOCOL, Open, 8);

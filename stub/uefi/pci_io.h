@@ -27,9 +27,8 @@ struct EFI_PCI_IO_PROTOCOL {
     void *PollMem, *PollIo, *Mem[2], *Io[2];
     EFI_PCI_IO_PROTOCOL_CONFIG_ACCESS Pci;
     void *CopyMem, *Map, *Unmap, *AllocateBuffer, *FreeBuffer, *Flush;
-    EFI_STATUS(*GetLocation)
-    (EFI_PCI_IO_PROTOCOL* This, UINTN* SegmentNumber, UINTN* BusNumber, UINTN* DeviceNumber,
-     UINTN* FunctionNumber);
+    EFI_STATUS (*GetLocation)(EFI_PCI_IO_PROTOCOL* This, UINTN* SegmentNumber, UINTN* BusNumber,
+                              UINTN* DeviceNumber, UINTN* FunctionNumber);
 };
 UEFI_ASSERT_SIZE(EFI_PCI_IO_PROTOCOL, 60);
 UEFI_ASSERT_OFFSET(EFI_PCI_IO_PROTOCOL, Pci, 24);

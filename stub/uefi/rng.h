@@ -9,8 +9,8 @@ constexpr EFI_GUID EFI_RNG_ALGORITHM_RAW = {
 
 struct EFI_RNG_PROTOCOL {
     void* GetInfo;
-    EFI_STATUS(*GetRNG)
-    (EFI_RNG_PROTOCOL* This, const EFI_GUID* RNGAlgorithm, UINTN RNGValueLength, uint8_t* RNGValue);
+    EFI_STATUS (*GetRNG)(EFI_RNG_PROTOCOL* This, const EFI_GUID* RNGAlgorithm, UINTN RNGValueLength,
+                         uint8_t* RNGValue);
 };
 UEFI_ASSERT_SIZE(EFI_RNG_PROTOCOL, 8);
 UEFI_ASSERT_OFFSET(EFI_RNG_PROTOCOL, GetRNG, 4);

@@ -11,13 +11,12 @@ constexpr uint32_t EFI_VARIABLE_NON_VOLATILE = 1U << 0;
 struct EFI_RUNTIME_SERVICES {
     EFI_TABLE_HEADER Hdr;
     void *GetTime, *SetTime, *GetWakeupTime, *SetWakeupTime;
-    EFI_STATUS(*SetVirtualAddressMap)
-    (UINTN MemoryMapSize, UINTN DescriptorSize, uint32_t DescriptorVersion,
-     EFI_MEMORY_DESCRIPTOR* VirtualMap);
+    EFI_STATUS (*SetVirtualAddressMap)(UINTN MemoryMapSize, UINTN DescriptorSize,
+                                       uint32_t DescriptorVersion,
+                                       EFI_MEMORY_DESCRIPTOR* VirtualMap);
     void* ConvertPointer;
-    EFI_STATUS(*GetVariable)
-    (const CHAR16* VariableName, const EFI_GUID* VendorGuid, uint32_t* Attributes, UINTN* DataSize,
-     void* Data);
+    EFI_STATUS (*GetVariable)(const CHAR16* VariableName, const EFI_GUID* VendorGuid,
+                              uint32_t* Attributes, UINTN* DataSize, void* Data);
 };
 UEFI_ASSERT_SIZE(EFI_RUNTIME_SERVICES, 56);
 UEFI_ASSERT_OFFSET(EFI_RUNTIME_SERVICES, SetVirtualAddressMap, 40);

@@ -16,10 +16,9 @@ enum EFI_TCG2_EVENT_LOG_FORMAT : uint32_t {
 // Up to the member that the stub calls.
 struct EFI_TCG2_PROTOCOL {
     void* GetCapability;
-    EFI_STATUS(*GetEventLog)
-    (EFI_TCG2_PROTOCOL* This, EFI_TCG2_EVENT_LOG_FORMAT EventLogFormat,
-     EFI_PHYSICAL_ADDRESS* EventLogLocation, EFI_PHYSICAL_ADDRESS* EventLogLastEntry,
-     BOOLEAN* EventLogTruncated);
+    EFI_STATUS (*GetEventLog)(EFI_TCG2_PROTOCOL* This, EFI_TCG2_EVENT_LOG_FORMAT EventLogFormat,
+                              EFI_PHYSICAL_ADDRESS* EventLogLocation,
+                              EFI_PHYSICAL_ADDRESS* EventLogLastEntry, BOOLEAN* EventLogTruncated);
 };
 UEFI_ASSERT_SIZE(EFI_TCG2_PROTOCOL, 8);
 UEFI_ASSERT_OFFSET(EFI_TCG2_PROTOCOL, GetEventLog, 4);

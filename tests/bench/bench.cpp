@@ -113,8 +113,7 @@ int main() {
 
     std::puts(
         "From the image's first instruction to the kernel's, with a move, on QEMU's Cortex-A15.");
-    std::puts(
-        "These are instructions, not cycles. Baseline: the same decoder at -O2, bytewise CRC-32.\n");
+    std::puts("Instructions, not cycles. Baseline: the same decoder at -O2, bytewise CRC-32.\n");
     std::puts("  kernel  payload instructions per byte   baseline ratio beyond the decoder");
     Measurement last = {};
     for (auto& run : runs) {

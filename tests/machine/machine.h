@@ -47,8 +47,7 @@ public:
     Stop run(uint32_t address);
     void stop();
 
-    // Calls a function, which must return, by the procedure-call standard. Needs a stack if it
-    // does.
+    // Calls a function, which must return, by the procedure-call standard.
     uint32_t call(uint32_t address, const std::vector<uint32_t>& arguments = {});
 
     // Watchers run before the instruction or the access. They may throw.

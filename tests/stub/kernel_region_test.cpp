@@ -1,7 +1,7 @@
 // The memory map, page allocation and the kernel's place.
 #include <gmock/gmock.h>
 
-#include "tests/firmware/devices.h"
+#include "tests/firmware/firmware.h"
 
 namespace {
 
@@ -137,15 +137,6 @@ TEST(MoveImage, PrefersTheGivenAddressAndFallsBackToTheLowestFit) {
                       ? ""
                       : "EFI stub: ERROR: Failed to allocate usable memory for kernel.\n");
     }
-}
-
-TEST(RandomBytes, ComeFromTheDefaultAlgorithm) {
-    Firmware firmware("", Firmware::default_regions(), image_with_every_routine());
-    const uint32_t buffer = firmware.memory.allocate_pool(MemoryType::loader_data, 5);
-    EXPECT_EQ(firmware.call("stub_random_bytes", {5, buffer}), Status::not_found);
-    add_rng(firmware);
-    EXPECT_EQ(firmware.call("stub_random_bytes", {5, buffer}), Status::success);
-    EXPECT_EQ(firmware.machine.read(buffer, 5), "ddddd");
 }
 
 } // namespace

@@ -130,8 +130,8 @@ TEST(MainFlow, EveryFailingCallEndsInAKernelOrACleanReturn) {
     }
 
     const std::string its_status = " | 0x80000007";
-    const std::string no_region =
-        "ERROR: Unable to allocate memory for uncompressed kernel. | ERROR: Failed to relocate kernel";
+    const std::string no_region = "ERROR: Unable to allocate memory for uncompressed kernel. | "
+                                  "ERROR: Failed to relocate kernel";
     const std::string no_tree = " | ERROR: Failed to load device tree!" + its_status;
     const std::string no_files = " | ERROR: Ignoring DTB from command line. | kernel";
     const std::string no_exit = " | ERROR: Failed to update FDT and exit boot services";

@@ -53,4 +53,13 @@ TEST(RngSeed, FailureKeepsTheEarlierSeedAndWipesTheNewRecord) {
     }
 }
 
+TEST(RandomBytes, ComeFromTheDefaultAlgorithm) {
+    Firmware firmware("", Firmware::default_regions(), image_with_every_routine());
+    const uint32_t buffer = firmware.memory.allocate_pool(MemoryType::loader_data, 5);
+    EXPECT_EQ(firmware.call("stub_random_bytes", {5, buffer}), Status::not_found);
+    add_rng(firmware);
+    EXPECT_EQ(firmware.call("stub_random_bytes", {5, buffer}), Status::success);
+    EXPECT_EQ(firmware.machine.read(buffer, 5), "ddddd");
+}
+
 } // namespace
