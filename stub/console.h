@@ -12,3 +12,9 @@ void stub_output_text(const char* text);
 // Formats as stub_snprintf does. A message with a level gets the prefix "EFI stub: ". Returns the
 // text's length, 0 when its level hid it, or -1 when it was cut after 255 bytes.
 int32_t stub_print_message(const char* format, ...);
+
+// Prints a message that has no directives, and returns the status for the caller to pass on.
+[[nodiscard]] inline EFI_STATUS stub_fail(EFI_STATUS status, const char* message) {
+    stub_print_message(message);
+    return status;
+}

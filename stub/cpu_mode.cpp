@@ -20,10 +20,8 @@ bool has_lpae() {
 EFI_STATUS install_record_if_supported() {
     const EFI_STATUS status =
         stub_install_config_table(KELVO_CPU_MODE_TABLE_GUID, stub_cpu_mode_table);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "install_configuration_table() failed\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "install_configuration_table() failed\n");
     if (!has_lpae()) {
         stub_print_message(STUB_ERROR "This LPAE kernel is not supported by your CPU\n");
         stub_withdraw_config_table(KELVO_CPU_MODE_TABLE_GUID);
@@ -43,10 +41,8 @@ EFI_STATUS stub_check_cpu_mode() {
 
     EFI_STATUS status =
         stub_allocate_pool(EfiLoaderData, sizeof(stub_cpu_mode_record), &stub_cpu_mode_table);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "allocate_pool() failed\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "allocate_pool() failed\n");
     stub_cpu_mode_table->cpsr_at_entry = cpsr;
     stub_cpu_mode_table->sctlr_at_entry = sctlr;
     status = install_record_if_supported();

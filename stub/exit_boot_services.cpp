@@ -117,10 +117,8 @@ EFI_STATUS stub_build_fdt_and_exit(EFI_HANDLE image_handle, const void** new_fdt
     stub_memory_map_refs refs = {
         &context.runtime_map, &map_size, &desc_size, &desc_ver, &key, &buff_size};
     const EFI_STATUS status = stub_fetch_memory_map(&refs);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "Unable to retrieve UEFI memory map.\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "Unable to retrieve UEFI memory map.\n");
     context.runtime_map_capacity = buff_size;
     EFI_MEMORY_DESCRIPTOR* final_map = nullptr;
     refs.map = &final_map;

@@ -101,16 +101,12 @@ EFI_STATUS read_exactly(EFI_FILE_PROTOCOL* file, uint32_t destination, uint32_t 
 EFI_STATUS append_open_file(EFI_FILE_PROTOCOL* file, EFI_FILE_INFO* info, file_buffer* buffer) {
     UINTN info_size = sizeof(*info);
     EFI_STATUS status = file->GetInfo(file, &EFI_FILE_INFO_ID, &info_size, info);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "Failed to get file info\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "Failed to get file info\n");
     const uint32_t offset = buffer->size;
     status = grow(buffer, info->FileSize);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "Failed to allocate memory for files\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "Failed to allocate memory for files\n");
     status = read_exactly(file, buffer->address + offset, buffer->size - offset);
     if (status != EFI_SUCCESS)
         stub_print_message(STUB_ERROR "Failed to read file\n");
@@ -135,10 +131,8 @@ EFI_STATUS open_volume(const EFI_LOADED_IMAGE_PROTOCOL* image, EFI_FILE_PROTOCOL
     EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* file_system = nullptr;
     EFI_STATUS status = stub_handle_protocol(image->DeviceHandle,
                                              EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, &file_system);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "Failed to handle fs_proto\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "Failed to handle fs_proto\n");
     status = file_system->OpenVolume(file_system, volume);
     if (status != EFI_SUCCESS)
         stub_print_message(STUB_ERROR "Failed to open volume\n");

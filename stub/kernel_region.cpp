@@ -75,10 +75,8 @@ EFI_STATUS stub_reserve_kernel_region(uint32_t* image_addr, uint32_t* image_size
                                       uint32_t* reserve_addr, uint32_t* reserve_size) {
     uint32_t allocation = 0;
     const EFI_STATUS status = stub_alloc_lowest_fit(allocation_size, EFI_PAGE_SIZE, &allocation, 0);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "Unable to allocate memory for uncompressed kernel.\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "Unable to allocate memory for uncompressed kernel.\n");
 
     const uint32_t kernel_base = choose_kernel_base(allocation);
     const uint32_t region = kernel_base + unused_above_base;
@@ -104,10 +102,8 @@ EFI_STATUS stub_move_image(uint32_t* image_addr, uint32_t image_size, uint32_t a
     EFI_STATUS status = stub_alloc_pages_at(alloc_size, new_addr);
     if (status != EFI_SUCCESS)
         status = stub_alloc_lowest_fit(alloc_size, alignment, &new_addr, minimum);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_ERROR "Failed to allocate usable memory for kernel.\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_ERROR "Failed to allocate usable memory for kernel.\n");
     memcpy(reinterpret_cast<void*>(new_addr), reinterpret_cast<void*>(*image_addr), image_size);
     *image_addr = new_addr;
     return EFI_SUCCESS;

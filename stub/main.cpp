@@ -32,26 +32,21 @@ struct stub_run {
     const void* new_fdt;
 };
 
-EFI_STATUS fail(EFI_STATUS status, const char* message) {
-    stub_print_message(message);
-    return status;
-}
-
 EFI_STATUS read_options(EFI_HANDLE image_handle, stub_run* run) {
     EFI_STATUS status =
         stub_handle_protocol(image_handle, EFI_LOADED_IMAGE_PROTOCOL_GUID, &run->image);
     if (status != EFI_SUCCESS)
-        return fail(status, STUB_ERROR "Failed to get loaded image protocol\n");
+        return stub_fail(status, STUB_ERROR "Failed to get loaded image protocol\n");
 
     int32_t command_line_size = 0;
     run->command_line = stub_get_command_line(run->image, &command_line_size);
     if (run->command_line == nullptr)
-        return fail(EFI_OUT_OF_RESOURCES,
-                    STUB_ERROR "getting command line via LOADED_IMAGE_PROTOCOL\n");
+        return stub_fail(EFI_OUT_OF_RESOURCES,
+                         STUB_ERROR "getting command line via LOADED_IMAGE_PROTOCOL\n");
 
     status = stub_parse_command_line(run->command_line);
     if (status != EFI_SUCCESS)
-        return fail(status, STUB_ERROR "Failed to parse options\n");
+        return stub_fail(status, STUB_ERROR "Failed to parse options\n");
     return EFI_SUCCESS;
 }
 
@@ -74,12 +69,12 @@ EFI_STATUS run_steps(EFI_HANDLE image_handle, stub_run* run) {
     status = stub_reserve_kernel_region(&run->image_addr, &run->image_size, &run->reserve_addr,
                                         &run->reserve_size);
     if (status != EFI_SUCCESS)
-        return fail(status, STUB_ERROR "Failed to relocate kernel\n");
+        return stub_fail(status, STUB_ERROR "Failed to relocate kernel\n");
     stub_install_tpm_log();
 
     status = stub_find_source_devicetree(run->image, run->command_line, &run->source);
     if (status != EFI_SUCCESS)
-        return fail(status, STUB_ERROR "Failed to load device tree!\n");
+        return stub_fail(status, STUB_ERROR "Failed to load device tree!\n");
     if (!stub_options.noinitrd)
         load_initrd(run);
     stub_install_rng_seed();
@@ -90,7 +85,7 @@ EFI_STATUS run_steps(EFI_HANDLE image_handle, stub_run* run) {
         stub_build_fdt_and_exit(image_handle, &run->new_fdt, run->initrd_addr, run->initrd_size,
                                 run->command_line, run->source.fdt, run->source.size);
     if (status != EFI_SUCCESS)
-        return fail(status, STUB_ERROR "Failed to update FDT and exit boot services\n");
+        return stub_fail(status, STUB_ERROR "Failed to update FDT and exit boot services\n");
     return EFI_SUCCESS;
 }
 

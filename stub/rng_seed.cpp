@@ -39,10 +39,8 @@ EFI_STATUS install_new_record(EFI_RNG_PROTOCOL* rng, stub_rng_seed_record* earli
     const uint32_t record_size = sizeof(stub_rng_seed_record) + fresh_size + earlier_size;
     stub_rng_seed_record* record = nullptr;
     EFI_STATUS status = stub_allocate_pool(EfiACPIReclaimMemory, record_size, &record);
-    if (status != EFI_SUCCESS) {
-        stub_print_message(STUB_WARNING "Failed to allocate memory for RNG seed.\n");
-        return status;
-    }
+    if (status != EFI_SUCCESS)
+        return stub_fail(status, STUB_WARNING "Failed to allocate memory for RNG seed.\n");
     status = fill_and_install(record, rng, earlier, earlier_size);
     if (status != EFI_SUCCESS) {
         memset(record, 0, record_size);
