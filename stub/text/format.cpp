@@ -222,17 +222,18 @@ Bits64 read_integer(length_modifier length, va_list* arguments) {
     return length == length_modifier::h ? static_cast<Bits16>(slot) : slot;
 }
 
+const char* sign_of(int64_t value, const directive& field) {
+    if (value < 0)
+        return "-";
+    if (field.plus_sign)
+        return "+";
+    return field.space_sign ? " " : "";
+}
+
 void convert_signed(output* out, const directive& field, va_list* arguments) {
     const int64_t value = read_integer<int8_t, int16_t, int32_t, int64_t>(field.length, arguments);
     const auto bits = static_cast<uint64_t>(value);
-    if (value < 0)
-        emit_integer_field(out, field, "-", 0 - bits, 10);
-    else
-        emit_integer_field(out, field,
-                           field.plus_sign    ? "+"
-                           : field.space_sign ? " "
-                                              : "",
-                           bits, 10);
+    emit_integer_field(out, field, sign_of(value, field), value < 0 ? 0 - bits : bits, 10);
 }
 
 void convert_unsigned(output* out, const directive& field, va_list* arguments, uint32_t base) {
@@ -274,10 +275,9 @@ bool convert(output* out, const directive& field, va_list* arguments) {
 
 void emit_formatted(output* out, const char* format, va_list* arguments) {
     while (*format != '\0') {
-        if (stub_skip_prefix(&format, "%%"))
-            emit(out, '%');
-        else if (!stub_skip_prefix(&format, "%"))
-            emit(out, *format++);
+        const char byte = *format++;
+        if (byte != '%' || stub_skip_prefix(&format, "%"))
+            emit(out, byte);
         else if (!convert(out, read_directive(&format, arguments), arguments))
             return;
     }
