@@ -67,8 +67,7 @@ Measurement measure(uint32_t size) {
         });
     };
     auto shipped = boot_with({});
-    auto baseline = boot_with({"--undefined=xz_dec_run", "--undefined=xz_crc32",
-                               arm_program_dir / "libbaseline_decoder.a"});
+    auto baseline = boot_with({arm_program_dir / "libbaseline_decoder.a"});
     auto probed = boot_with({"--wrap=xz_dec_run", arm_program_dir / "libdecoder_probe.a"});
 
     // The counter also sees the loader's jump and the kernel's first instructions. Starting the

@@ -62,7 +62,6 @@ const Image& small_image() {
 
 const Image& image_with_every_routine() {
     static const Image image =
-        build_image("kernel", {"--no-gc-sections", "--undefined=stub_firmware_entry",
-                               arm_program_dir / "libstub.a"});
+        build_image("kernel", {"--no-gc-sections", arm_program_dir / "libstub.a"});
     return image;
 }
