@@ -155,6 +155,12 @@ routine boot_fixup_and_decompress
         mov     r0, r4
         add     r1, r4, r1
         bl      boot_cache_clean_flush
+
+        @ The image may lie in the kernel's zero-initialised data, where a line left dirty would be
+        @ written back over the kernel's variables. Nothing may store from here on.
+        resolve_distance r0, r1, .Lgot_distance, .Lgot_distance
+        add     r1, sp, #BOOT_WORK_MEMORY_SIZE
+        bl      boot_cache_clean_flush
         b       boot_hand_over
 end_routine boot_fixup_and_decompress
 
@@ -173,4 +179,6 @@ object boot_start_literals
         .word   boot_zero_init_area_end - boot_move_if_overlapping + DEFERRAL_DISTANCE
 .Lsize_word_distance:
         .word   boot_payload_size_word - .Lsize_word_distance
+.Lgot_distance:
+        .word   boot_got - .Lgot_distance
 end_object boot_start_literals

@@ -1,6 +1,7 @@
 // Whole boots on the simulated machine, which fails any that a real one would not survive.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/boot/families.h"
@@ -24,13 +25,25 @@ void pass_raised_memory_start(Board& board) {
     board.set_reg(2, Board::spare_memory);
 }
 
-// Replaces the first call of `callee` at or after `from` with an instruction that does nothing.
-Image without_call(Image image, const std::string& from, const std::string& callee) {
-    uint32_t at = image[from];
-    while (word_at(image.file, at) != (0xeb000000 | (image[callee] - at - 8) / 4))
-        at += 4;
-    image.file.replace(at, 4, le32(0xe1a00000));
-    return image;
+// The start code's calls of boot_cache_clean_flush, in their order.
+enum class Clean {
+    moved_copy,
+    kernel,
+    own_memory
+};
+
+// Boots with a move, and with instructions that do nothing in place of these calls.
+void boot_without(const std::vector<Clean>& cleans, const Processor& processor) {
+    Board board(small_image(), processor, run_address);
+    std::vector<uint32_t> calls;
+    for (uint32_t at = board["boot_start"]; at < board["boot_start_literals"]; at += 4) {
+        if (board.read_word(at) == (0xeb000000 | (board["boot_cache_clean_flush"] - at - 8) / 4))
+            calls.push_back(at);
+    }
+    for (const Clean clean : cleans)
+        board.write(calls.at(static_cast<size_t>(clean)), le32(0xe1a00000));
+    board.set_reg(2, no_devicetree);
+    board.boot();
 }
 
 TEST(Start, EveryFamilyHandsOverAKernelThatIsInMemory) {
@@ -49,20 +62,21 @@ TEST(Start, EveryFamilyHandsOverAKernelThatIsInMemory) {
 }
 
 TEST(Start, ModelNoticesAMissingCleanOnEveryWriteBackCache) {
-    const std::string clean = "boot_cache_clean_flush";
-    const Image kernel_left = without_call(small_image(), "boot_fixup_and_decompress", clean);
-    const Image copy_left = without_call(small_image(), "boot_move_if_overlapping", clean);
+    const auto fails_with = [](const char* text) {
+        return ThrowsMessage<std::runtime_error>(ContainsRegex(text));
+    };
     for (const Family& family : processor_families()) {
         if (family.flush.empty() || !family.processor.cache.write_back)
             continue;
-        for (const Image* image : {&kernel_left, &copy_left}) {
-            Board board(*image, family.processor, run_address);
-            board.set_reg(2, no_devicetree);
-            EXPECT_THAT([&] { board.boot(); },
-                        ThrowsMessage<std::runtime_error>(ContainsRegex("dirty|stale")))
+        for (const std::vector<Clean>& cleans :
+             {std::vector{Clean::moved_copy}, {Clean::kernel, Clean::own_memory}})
+            EXPECT_THAT([&] { boot_without(cleans, family.processor); }, fails_with("dirty|stale"))
                 << hex(family.processor.midr);
-        }
     }
+    // Only ARMv7 cleans by address. Elsewhere either of the last two does the work of both.
+    EXPECT_THAT([] { boot_without({Clean::kernel}, armv7_processor); }, fails_with("dirty"));
+    EXPECT_THAT([] { boot_without({Clean::own_memory}, armv7_processor); },
+                fails_with("the boot path wrote is dirty"));
 }
 
 TEST(Start, RegistersSurviveEveryEntryMode) {
@@ -154,6 +168,18 @@ TEST(Start, WritesOnlyItsOwnMemoryAndReadsBootGotOnlyAfterTheFixUp) {
     };
     board.boot(raised_run_address);
     EXPECT_EQ(slots_used.size(), 10U);
+}
+
+TEST(Start, ClearsAllItsVariablesBeforeTheDriverRuns) {
+    Board board(small_image());
+    const uint32_t start = board["boot_zero_init_area"];
+    const uint32_t size = board["boot_zero_init_area_end"] - start;
+    board.write(start, Bytes(size, '\xff'));
+    board.set_reg(2, no_devicetree);
+    Bytes variables;
+    board.watch(board["boot_decompress_payload"], [&] { variables = board.read(start, size); });
+    board.boot();
+    EXPECT_EQ(std::ranges::count(variables, '\0'), size);
 }
 
 TEST(Start, BootsAtItsLinkAddress) {

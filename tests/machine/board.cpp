@@ -26,6 +26,7 @@ void Board::boot(uint32_t kernel_address, uint32_t entry_offset) {
 }
 
 void stop_at_kernel(Machine& machine, const Bytes& kernel, uint32_t run_address) {
+    machine.cache.stored_lines.clear(); // what firmware and the stub wrote may stay in the cache
     const uint32_t word_before = machine.read_word(run_address);
     machine.watch(run_address, [&machine, &kernel, run_address, word_before] {
         if (word_before != 0 && machine.read_word(run_address) == word_before)
@@ -39,6 +40,8 @@ void stop_at_kernel(Machine& machine, const Bytes& kernel, uint32_t run_address)
         if (machine.read(run_address, kernel.size()) != kernel)
             throw std::runtime_error("the kernel's bytes are wrong");
         machine.require_in_memory(run_address, kernel.size(), "the kernel");
+        for (const uint32_t line : machine.cache.stored_lines)
+            machine.require_in_memory(line, 1, "a line that the boot path wrote");
         machine.stop();
     });
 }

@@ -28,6 +28,7 @@ public:
     const uint32_t load_address;
 };
 
-// Makes a run stop when it jumps to `run_address`, and throw unless a real
-// kernel would then run: its bytes in memory, r0 clear, the MMU and the data cache off.
+// Call where the boot path begins. Makes a run stop when it jumps to `run_address`, and throw
+// unless a real kernel would then run: its bytes and all else stored from now on in memory, r0
+// clear, the MMU and the data cache off.
 void stop_at_kernel(Machine& machine, const Bytes& kernel, uint32_t run_address);

@@ -24,6 +24,7 @@ void CacheModel::write_back(Entry& entry) {
 
 void CacheModel::store(uint32_t address) {
     allocate(address);
+    stored_lines.insert(line_of(address) * shape_.line_size);
     if (shape_.write_back)
         dirty_.insert(line_of(address));
 }

@@ -30,6 +30,9 @@ public:
     const char* why_not_in_memory(uint32_t address) const;
     const char* why_not_fetchable(uint32_t address, bool mmu_on) const;
 
+    // The address of each line that was stored to, whether or not it has been cleaned since.
+    std::unordered_set<uint32_t> stored_lines;
+
 private:
     struct Entry {
         uint32_t line = 0;
