@@ -15,6 +15,30 @@ constexpr char mmap_size[] = "kelvo,uefi-mmap-size";
 constexpr char mmap_desc_size[] = "kelvo,uefi-mmap-desc-size";
 constexpr char mmap_desc_ver[] = "kelvo,uefi-mmap-desc-ver";
 
+// fdt_next_tag keeps a property's end inside the structure block, but lets the sum wrap: a length
+// just below 4 GiB passes for a short one, and may lead back to the same tag.
+bool property_length_wraps(const void* fdt, int offset) {
+    const auto* property = static_cast<const struct fdt_property*>(
+        fdt_offset_ptr(fdt, offset, sizeof(struct fdt_property)));
+    return property == nullptr || fdt32_to_cpu(property->len) > INT32_MAX;
+}
+
+// libfdt trusts what lies behind a valid header, and overruns or loops where that is damaged.
+bool has_sound_body(const void* fdt) {
+    // It reads both blocks in words, and some of those loads abort when they are unaligned.
+    if ((fdt_off_mem_rsvmap(fdt) | fdt_off_dt_struct(fdt)) % sizeof(fdt32_t) != 0)
+        return false;
+    if (fdt_num_mem_rsv(fdt) < 0)
+        return false;
+    for (int offset = 0, next = 0;; offset = next) {
+        const uint32_t tag = fdt_next_tag(fdt, offset, &next);
+        if (tag == FDT_END)
+            return next >= 0; // it also stands for any tag that cannot be read
+        if (tag == FDT_PROP && property_length_wraps(fdt, offset))
+            return false;
+    }
+}
+
 bool copy_tree(void* fdt, int size, const void* source, uint32_t source_size) {
     if (fdt_check_header(source) != 0) {
         stub_print_message(STUB_ERROR "Device Tree header not valid!\n");
@@ -24,7 +48,7 @@ bool copy_tree(void* fdt, int size, const void* source, uint32_t source_size) {
         stub_print_message(STUB_ERROR "Truncated device tree! foo!\n");
         return false;
     }
-    return fdt_open_into(source, fdt, size) == 0;
+    return has_sound_body(source) && fdt_open_into(source, fdt, size) == 0;
 }
 
 bool create_empty_tree(void* fdt, int size) {

@@ -12,7 +12,7 @@ struct stub_chosen_properties {
 
 // Builds a packed tree in `buffer`: a copy of `source`, or an empty tree when that is null, without
 // memory reservations and with /chosen filled. The memory-map properties hold all ones. A
-// `source_size` of 0 means that the size is not known.
+// `source_size` of 0 means that the size is not known. Fails for a source with a damaged structure.
 [[nodiscard]] bool stub_build_devicetree(void* buffer, uint32_t buffer_size, const void* source,
                                          uint32_t source_size,
                                          const stub_chosen_properties& chosen);

@@ -10,6 +10,52 @@ using Addresses = std::vector<uint64_t>;
 const Addresses assigned = {0x20003000, 0x20200000, 0x20400000};
 const Addresses physical = {0xbf7f3000, 0xbf800000, 0xbfa00000};
 
+const Strings no_tree = {"ERROR: Unable to construct new device tree.",
+                         "ERROR: Failed to update FDT and exit boot services"};
+
+// A tree whose /chosen has one property, "bootargs", in pieces that a test can change.
+struct TreeParts {
+    enum Tag : uint32_t {
+        begin_node = 1,
+        end_node = 2,
+        property = 3,
+        nop = 4,
+        end = 9
+    };
+
+    uint32_t version = 17;
+    Bytes reservations = cells({0, 0, 0, 0});
+    Bytes bootargs = cells({property, 4, 0}) + with_nul("old");
+    Bytes last_tags = cells({end_node, end_node, end});
+    bool blocks_reversed = false;
+    uint32_t reservations_misalignment = 0;
+    uint32_t structure_misalignment = 0;
+    uint32_t free_space = 0;
+
+    Bytes join() const {
+        constexpr uint32_t header_size = 40;
+        const Bytes structure =
+            cells({begin_node, 0, begin_node}) + Bytes("chosen\0\0", 8) + bootargs + last_tags;
+        const Bytes strings = with_nul("bootargs");
+        Bytes body;
+        const auto append = [&](const Bytes& block, uint32_t misalignment = 0) -> uint32_t {
+            body.resize((body.size() + 7) / 8 * 8 + misalignment);
+            body += block;
+            return header_size + body.size() - block.size();
+        };
+        const uint32_t first =
+            blocks_reversed ? append(strings) : append(reservations, reservations_misalignment);
+        const uint32_t structure_offset = append(structure, structure_misalignment);
+        const uint32_t last = append(blocks_reversed ? reservations : strings);
+        body.resize(body.size() + free_space);
+        return big_endian(0xd00dfeed, 4) + big_endian(header_size + body.size(), 4) +
+               cells({structure_offset, blocks_reversed ? first : last,
+                      blocks_reversed ? last : first, version, 16, 0}) +
+               big_endian(strings.size(), 4) + big_endian(version >= 17 ? structure.size() : 0, 4) +
+               body;
+    }
+};
+
 Bytes kernel_memory_map(const Firmware& firmware) {
     return firmware.machine.read(firmware.chosen_number("kelvo,uefi-mmap-start"),
                                  firmware.chosen_number("kelvo,uefi-mmap-size"));
@@ -74,12 +120,10 @@ TEST(KernelDevicetree, UnusableSourceReturnsToTheFirmware) {
     const Bytes tree = make_devicetree({});
     Bytes too_large = tree;
     too_large.replace(4, 4, cells({2 * MiB + 1})).resize(2 * MiB + 1);
-    const Strings general = {"ERROR: Unable to construct new device tree.",
-                             "ERROR: Failed to update FDT and exit boot services"};
     const std::pair<Bytes, Strings> rows[] = {
-        {"?" + tree.substr(1), Strings{"ERROR: Device Tree header not valid!"} + general},
-        {tree.substr(0, tree.size() - 1), Strings{"ERROR: Truncated device tree! foo!"} + general},
-        {too_large, general},
+        {"?" + tree.substr(1), Strings{"ERROR: Device Tree header not valid!"} + no_tree},
+        {tree.substr(0, tree.size() - 1), Strings{"ERROR: Truncated device tree! foo!"} + no_tree},
+        {too_large, no_tree},
     };
     for (const auto& [file, errors] : rows) {
         Firmware firmware("dtb=x");
@@ -87,6 +131,53 @@ TEST(KernelDevicetree, UnusableSourceReturnsToTheFirmware) {
         EXPECT_EQ(firmware.start(), Status::load_error);
         EXPECT_EQ(firmware.errors(), errors);
         EXPECT_TRUE(firmware.memory.pages().empty());
+    }
+}
+
+TEST(KernelDevicetree, DamagedBodyIsRefusedInAFileAndInTheFirmwaresTable) {
+    using enum TreeParts::Tag;
+    const std::pair<const char*, TreeParts> rows[] = {
+        {"endless reservations", {.reservations = cells({0, 0, 0, 1})}},
+        {"length leads to its own tag", {.bootargs = cells({property, 0xfffffff4, 0})}},
+        {"the same in version 16", {.version = 16, .bootargs = cells({property, 0xfffffff4, 0})}},
+        {"length leads into its header", {.bootargs = cells({property, 0xfffffffc, nop, nop})}},
+        {"length rounds up to none", {.bootargs = cells({property, 0xffffffff, 0})}},
+        {"value runs into the strings", {.bootargs = cells({property, 16, 0})}},
+        {"unknown tag", {.last_tags = cells({end_node, end_node, 5, end})}},
+        {"no end tag", {.last_tags = cells({end_node, end_node})}},
+        {"unaligned reservations", {.reservations_misalignment = 1}},
+        {"unaligned tags", {.structure_misalignment = 2}},
+    };
+    for (const auto& [damage, tree] : rows) {
+        for (const std::string options : {"dtb=x", ""}) {
+            SCOPED_TRACE(damage + (", options: " + options));
+            Firmware firmware(options);
+            add_volume(firmware, {{"x", {tree.join()}}});
+            firmware.tables[guid::devicetree] = firmware.memory.place(tree.join());
+            EXPECT_EQ(firmware.start(), Status::load_error);
+            EXPECT_EQ(firmware.errors(), no_tree);
+            EXPECT_TRUE(firmware.memory.pages().empty());
+            EXPECT_EQ(firmware.blocks_held_besides_tables(), 0U);
+        }
+    }
+}
+
+TEST(KernelDevicetree, UnusualButSoundSourceBoots) {
+    using enum TreeParts::Tag;
+    const std::pair<const char*, TreeParts> rows[] = {
+        {"version 16", {.version = 16}},
+        {"free space", {.free_space = 100}},
+        {"spare reservation slots", {.reservations = cells({0, MiB, 0, KiB}) + Bytes(48, '\0')}},
+        {"no-op tags", {.last_tags = cells({nop, end_node, nop, end_node, nop, end})}},
+        {"an empty value", {.bootargs = cells({property, 0, 0})}},
+        {"blocks reversed", {.blocks_reversed = true}},
+    };
+    for (const auto& [form, tree] : rows) {
+        SCOPED_TRACE(form);
+        Firmware firmware("dtb=x");
+        add_volume(firmware, {{"x", {tree.join()}}});
+        ASSERT_EQ(firmware.start(), Status::success);
+        EXPECT_EQ(firmware.chosen().at("bootargs"), with_nul("dtb=x"));
     }
 }
 
@@ -102,6 +193,15 @@ TEST(RuntimeMap, KernelAndFirmwareGetTheSameAddressesAtAnyDescriptorSize) {
         EXPECT_EQ(virtual_addresses(firmware), assigned);
         EXPECT_EQ(firmware.virtual_map, runtime_descriptors(firmware));
     }
+}
+
+TEST(RuntimeMap, RangesNeverOverlapAndOnlyAlignedLargeRegionsStartABlock) {
+    Firmware firmware("", {free_region(Firmware::ram_start, 64 * MiB),
+                           runtime_region(0xbf00f000, 2),     // straddles a 64 KiB boundary
+                           runtime_region(0xbf200000, 1),     // aligned, but small
+                           runtime_region(0xbf410000, 512)}); // large, but not aligned
+    firmware.boot();
+    EXPECT_EQ(virtual_addresses(firmware), (Addresses{0x2000f000, 0x20020000, 0x20030000}));
 }
 
 TEST(RuntimeMap, OptionsAndPropertiesTablesDecideTheMapping) {
