@@ -31,6 +31,23 @@ TEST(EfiEnter, CleansTheWholeDevicetreeOnEveryFamily) {
     }
 }
 
+TEST(EfiEnter, ChangesToHypControlsTakeEffectBeforeTheyAreReliedOn) {
+    Board board(small_image());
+    board.prepare(Mode::hyp);
+    board.cp15.registers["HSCTLR"] = control_mmu | control_dcache | control_thumb_exceptions;
+    board.set_reg(0, Board::run_address);
+    board.set_reg(1, Board::spare_memory);
+    board.set_reg(2, 64);
+    board.boot(Board::run_address, board.image["boot_efi_enter"]);
+
+    const std::string vectors = hex(board["boot_handover_vectors"]);
+    for (const std::string& accesses :
+         {std::string("HSCTLR=0x40000025 isb"),    // the CP15 barriers on
+          "HSCTLR=0x25 HVBAR=" + vectors + " isb", // our vectors, in ARM state
+          std::string("HSCTLR=0x20 isb")})         // the MMU and the data cache off
+        EXPECT_NE(board.cp15.trace.find(accesses), std::string::npos) << accesses;
+}
+
 // Neither real firmware starts the image with the MMU off.
 TEST(EfiEnter, ReachesTheKernelInQemuWithTheMmuOff) {
     for (const auto& [machine, mode] :

@@ -41,6 +41,30 @@ TEST(CpuMode, EveryStateIsRecordedAndReachesTheKernelInItsOwnMode) {
     }
 }
 
+TEST(CpuMode, WhatTheExitChangesIsRecordedBesideTheStateAtEntry) {
+    constexpr uint32_t after_exit = control_mmu | control_dcache;
+    for (const Mode mode : {Mode::supervisor, Mode::hyp}) {
+        const char* control_register = mode == Mode::hyp ? "HSCTLR" : "SCTLR";
+        SCOPED_TRACE(control_register);
+        Firmware firmware;
+        firmware.mode = mode;
+        firmware.before_call = [&](const std::string& service) {
+            if (service == "ExitBootServices") {
+                firmware.machine.set_cpsr(firmware.machine.cpsr() | psr_irq_fiq_masks);
+                firmware.machine.cp15.registers[control_register] = after_exit;
+            }
+            return Status::success;
+        };
+        firmware.boot();
+
+        const Bytes record = firmware.table(guid::cpu_mode);
+        EXPECT_EQ(word_at(record, 0) & psr_irq_fiq_masks, 0U);
+        EXPECT_EQ(word_at(record, 4), all_on);
+        EXPECT_EQ(word_at(record, 8) & psr_irq_fiq_masks, psr_irq_fiq_masks);
+        EXPECT_EQ(word_at(record, 12), after_exit);
+    }
+}
+
 TEST(CpuMode, OnlyProcessorsWithLpaeAreAccepted) {
     for (const uint32_t vmsa : {0, 4, 5, 7, 8, 15}) {
         SCOPED_TRACE(vmsa);
